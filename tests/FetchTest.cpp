@@ -1,0 +1,231 @@
+// The page fetch against a scripted HTTP server that the test runs on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "net/TcpFetch.h"
+#include "qmtool/FetchCommand.h"
+
+using net::SplitAddress;
+
+namespace {
+
+// Answers each connection with the next scripted reply; an empty reply closes at once, "SILENT" never
+// answers, "FLOOD" sends bytes until the client goes away. Keeps every request it was sent.
+class ScriptedServer {
+ public:
+  explicit ScriptedServer(std::vector<std::string> replies) : replies_(std::move(replies)) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    int yes = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener_, 4);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~ScriptedServer() {
+    stop_ = true;
+    shutdown(listener_, SHUT_RDWR);
+    close(listener_);
+    thread_.join();
+  }
+  int Port() const { return port_; }
+  std::vector<std::string> Requests() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+  }
+
+ private:
+  void Serve() {
+    for (const std::string& reply : replies_) {
+      const int client = accept(listener_, nullptr, nullptr);
+      if (client < 0) return;
+      std::string request;
+      char c;
+      while (request.find("\r\n\r\n") == std::string::npos && recv(client, &c, 1, 0) == 1) request += c;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(request);
+      }
+      if (reply == "SILENT") {
+        while (!stop_) usleep(10000);
+      } else if (reply == "FLOOD") {
+        const std::string chunk(65536, 'x');
+        send(client, "HTTP/1.0 200 OK\r\n\r\n", 19, MSG_NOSIGNAL);
+        while (!stop_ && send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0) {
+        }
+      } else {
+        send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+      }
+      close(client);
+    }
+  }
+
+  std::vector<std::string> replies_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<std::string> requests_;
+};
+
+std::unique_ptr<net::THttpFetch> Fetcher(const std::string& url) {
+  auto fetch = std::make_unique<net::THttpFetch>(platform::MakePosixSocket());
+  fetch->URL = url;
+  return fetch;
+}
+
+}  // namespace
+
+TEST(SplitAddress, Forms) {
+  auto p = SplitAddress("http://user:secret@example.org:8081/dir/page.htm");
+  EXPECT_EQ(p.scheme, "http");
+  EXPECT_EQ(p.user, "user");
+  EXPECT_EQ(p.password, "secret");
+  EXPECT_EQ(p.host, "example.org");
+  EXPECT_EQ(p.port, "8081");
+  EXPECT_EQ(p.path, "/dir/page.htm");
+  p = SplitAddress("example.org/a/b");
+  EXPECT_EQ(p.scheme, "");
+  EXPECT_EQ(p.host, "example.org");
+  EXPECT_EQ(p.path, "/a/b");
+  p = SplitAddress("http://example.org");
+  EXPECT_EQ(p.path, "");
+  p = SplitAddress("MAILTO:someone@example.org");
+  EXPECT_EQ(p.scheme, "mailto");
+  EXPECT_EQ(p.user, "someone");
+  EXPECT_EQ(p.host, "example.org");
+  p = SplitAddress("user@host:99");
+  EXPECT_EQ(p.host, "host");
+  EXPECT_EQ(p.port, "99");
+}
+
+TEST(Fetch, SendsHeadThenGetAndKeepsTheBody) {
+  ScriptedServer server({"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n",
+                         "HTTP/1.0 200 OK\r\nContent-Length: 13\r\ncontent-type: text/html\r\n\r\n<p>hello</p>\n"});
+  auto fetch = Fetcher("http://127.0.0.1:" + std::to_string(server.Port()));
+  fetch->Agent = "Quillmark";
+  fetch->NoCache = true;
+  fetch->Fetch();
+  EXPECT_EQ(fetch->Body(), "<p>hello</p>\n");
+  EXPECT_EQ(fetch->StatusCode(), 200);
+  EXPECT_EQ(fetch->StatusText(), "OK");
+  EXPECT_EQ(fetch->ContentLength(), 13);
+  EXPECT_EQ(fetch->ContentType(), "text/html");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0], "HEAD / HTTP/1.0\r\nUser-Agent: Quillmark\r\nPragma: no-cache\r\n\r\n") << "no Host header";
+  EXPECT_EQ(requests[1], "GET / HTTP/1.0\r\nUser-Agent: Quillmark\r\nPragma: no-cache\r\n\r\n");
+}
+
+TEST(Fetch, AHeadLocationMovesTheGetToAnotherServer) {
+  ScriptedServer second({"HTTP/1.0 200 OK\r\n\r\nsecond body"});
+  ScriptedServer first(
+      {"HTTP/1.0 302 Moved\r\nLocation: http://127.0.0.1:" + std::to_string(second.Port()) + "/moved.htm\r\n\r\n"});
+  auto fetch = Fetcher("http://127.0.0.1:" + std::to_string(first.Port()) + "/old.htm");
+  fetch->Fetch();
+  EXPECT_EQ(fetch->Body(), "second body");
+  EXPECT_EQ(second.Requests()[0], "GET /moved.htm HTTP/1.0\r\n\r\n");
+}
+
+TEST(Fetch, StatusLinesAndErrors) {
+  {
+    // A 1.1 status line is not recognised: the error page is the body.
+    ScriptedServer server({"HTTP/1.0 200 OK\r\n\r\n", "HTTP/1.1 404 Not Found\r\n\r\n<h1>404</h1>"});
+    auto fetch = Fetcher("127.0.0.1:" + std::to_string(server.Port()) + "/x");
+    fetch->Fetch();
+    EXPECT_EQ(fetch->Body(), "<h1>404</h1>");
+    EXPECT_EQ(fetch->StatusCode(), 200) << "kept from the HEAD answer";
+  }
+  {
+    // A HEAD error is ignored; a GET status above 299 raises its text.
+    ScriptedServer server({"HTTP/1.0 500 Broken\r\n\r\n", "HTTP/1.0 403 Forbidden\r\n\r\nno"});
+    auto fetch = Fetcher("127.0.0.1:" + std::to_string(server.Port()));
+    try {
+      fetch->Fetch();
+      FAIL() << "403 should raise";
+    } catch (const net::EProtocolError& e) {
+      EXPECT_STREQ(e.what(), "Forbidden");
+      EXPECT_EQ(e.Code, 403);
+    }
+  }
+  {
+    // No header at all, and a lone LF inside a line that is dropped.
+    ScriptedServer server({"", "<HTML>\n<body>"});
+    auto fetch = Fetcher("127.0.0.1:" + std::to_string(server.Port()));
+    fetch->Fetch();
+    EXPECT_EQ(fetch->Body(), "") << "the headerless answer is read as its header";
+  }
+}
+
+TEST(Fetch, ClosedSilentFloodingAndMissingServers) {
+  {
+    ScriptedServer server({"HTTP/1.0 200 OK\r\n", "HTTP/1.0 200 OK\r\nContent-Le"});
+    auto fetch = Fetcher("127.0.0.1:" + std::to_string(server.Port()));
+    fetch->Fetch();
+    EXPECT_EQ(fetch->Body(), "") << "a header cut short ends where the data ends";
+  }
+  {
+    ScriptedServer server({"SILENT"});
+    auto fetch = Fetcher("127.0.0.1:" + std::to_string(server.Port()));
+    fetch->SetTimeLimit(std::chrono::milliseconds(200));
+    try {
+      fetch->Fetch();
+      FAIL() << "a silent server should time out";
+    } catch (const net::ETcpError& e) {
+      EXPECT_STREQ(e.what(), "The server 127.0.0.1 did not answer in time");
+    }
+  }
+  {
+    ScriptedServer server({"HTTP/1.0 200 OK\r\n\r\n", "FLOOD"});
+    auto fetch = Fetcher("127.0.0.1:" + std::to_string(server.Port()));
+    fetch->SetMaxBody(1u << 20);
+    try {
+      fetch->Fetch();
+      FAIL() << "an endless body should be refused";
+    } catch (const net::ETcpError& e) {
+      EXPECT_STREQ(e.what(), "The page at 127.0.0.1 is larger than 1 MB");
+    }
+  }
+  {
+    auto fetch = Fetcher("http://no-such-host.invalid/");
+    try {
+      fetch->Fetch();
+      FAIL() << "the name should not resolve";
+    } catch (const net::ETcpError& e) {
+      EXPECT_STREQ(e.what(), "Couldn't resolve hostname no-such-host.invalid");
+    }
+  }
+  {
+    auto fetch = Fetcher("127.0.0.1:1");  // nobody listens on port 1
+    EXPECT_THROW(fetch->Fetch(), net::ESocketError);
+  }
+}
+
+TEST(QmtoolFetch, BodyToOutputAndFailuresToErrors) {
+  ScriptedServer server({"HTTP/1.0 200 OK\r\n\r\n", "HTTP/1.0 200 OK\r\n\r\nbytes\r\nas\nsent\x80"});
+  std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/p";
+  char* args[] = {url.data()};
+  std::ostringstream out, err;
+  EXPECT_EQ(qmtool::RunFetchCommand(1, args, out, err), 0);
+  EXPECT_EQ(out.str(), "bytes\r\nas\nsent\x80");
+  std::string bad = "http://127.0.0.1:1/";
+  char* badArgs[] = {bad.data()};
+  std::ostringstream none, message;
+  EXPECT_EQ(qmtool::RunFetchCommand(1, badArgs, none, message), 1);
+  EXPECT_EQ(message.str(), "Error creating socket\n");
+}
